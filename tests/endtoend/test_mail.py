@@ -1,0 +1,293 @@
+"""The mails that tell the owner of a caller, sent to a real mail server."""
+
+import base64
+import email
+import email.policy
+import json
+import subprocess
+import tempfile
+import threading
+import unittest
+from pathlib import Path
+
+from tallowin_harness import (
+    DEADLINE, PORTS, REFUSE, SEND, STAMP, TestCase, call, free_ports, wait_until,
+)
+
+SYSTEM_PYTHON = "/usr/bin/python3"  # the one that Debian's packages of libraries are for
+SENDER = "notify@tallowin.marrowind.example"
+ENDED = "----Connected Attempt Ended----"
+WELL = "SMTP Notification Successful"
+FAILED = "SMTP Notification Failed"
+REFUSED = "SMTP Error: 43"  # before anything is sent
+NO_ADDRESS = "SMTP Error: 3"
+
+
+class Mail:
+    def __init__(self, line):
+        taken = json.loads(line)
+        self.sender = taken["from"]
+        self.recipients = taken["to"]
+        self.encrypted = taken["encrypted"]
+        self.user = taken["user"]
+        self.content = base64.b64decode(taken["content"])
+        self.message = email.message_from_bytes(self.content, policy=email.policy.default)
+        # Other mail readers count on line ends as they are in the text, so undo what Python did.
+        self.text = self.message.get_content().replace("\r\n", "\n")
+
+
+class MailServer:
+    def __init__(self, *arguments):
+        self.process = subprocess.Popen(
+            [SYSTEM_PYTHON, str(Path(__file__).with_name("mail_server.py")), *arguments],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self._mails = []
+        self.port = int(self.process.stdout.readline())
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    @property
+    def address(self):
+        return f"127.0.0.1:{self.port}"
+
+    def _read(self):
+        for line in self.process.stdout:
+            self._mails.append(Mail(line))
+
+    def first(self, count):
+        """The first mails; there may be more."""
+        return wait_until(lambda: len(self._mails) >= count and self._mails[:count], "mails")
+
+    def all(self):
+        """Every mail that was taken. The server is at its end then."""
+        self.close()
+        return self._mails
+
+    def close(self):
+        if self.process.returncode is not None:
+            return
+        self.process.stdin.close()
+        self.process.wait(DEADLINE)
+        self._reader.join(DEADLINE)
+        self.process.stdout.close()
+
+
+class Certificates:
+    """An authority, and certificates by it and by nobody in particular."""
+
+    def __init__(self, folder):
+        self.folder = Path(folder)
+        self.authority = self.make("authority", "/CN=authority", [])
+        self.good = self.signed("good", "IP:127.0.0.1")
+        self.other_name = self.signed("other", "DNS:mail.example")
+        self.unknown = self.make("unknown", "/CN=127.0.0.1",
+                                 ["-addext", "subjectAltName=IP:127.0.0.1"])
+
+    def make(self, name, subject, more):
+        certificate = str(self.folder / f"{name}.pem")
+        subprocess.run(
+            ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+             "-nodes", "-days", "2", "-subj", subject, "-keyout", certificate + ".key",
+             "-out", certificate, *more],
+            check=True, capture_output=True, timeout=DEADLINE)
+        return certificate
+
+    def signed(self, name, who):
+        return self.make(name, f"/CN={name}",
+                         ["-addext", f"subjectAltName={who}", "-CA", self.authority,
+                          "-CAkey", self.authority + ".key"])
+
+
+class MailTest(TestCase):
+    """With one decoy port."""
+
+    def setUp(self):
+        super().setUp()
+        self.port = free_ports(1)[0]
+
+    def serve(self, *arguments):
+        server = MailServer(*arguments)
+        self.addCleanup(server.close)
+        return server
+
+    def set_up_mail(self, server, action=SEND, **settings):
+        values = {"Email": "owner@home.example", "SMTPServer": server, "Verbose_Mode": 1,
+                  "IdentDReply": "loaded", **settings}
+        self.home.set_up({1: (self.port, action, "Go away.")}, **values)
+
+    def start_with(self, server, **settings):
+        self.set_up_mail(server, **settings)
+        return self.start_loaded()
+
+    def start_loaded(self):
+        """Starts, and waits for the last of the settings: a caller who comes earlier is not
+        mailed about, as the ports open before the addresses are read."""
+        program = self.start()
+        wait_until(lambda: program.get("Options.IdentDTxt") == "loaded", "settings")
+        return program
+
+    def call_and_expect(self, program, *outcome):
+        """Calls, and waits for these lines and no others about the mail."""
+        start = len(program.messages)
+        call(self.port)
+        end = place = program.wait_for(ENDED, start=start)
+        for line in outcome:
+            place = program.wait_for(line, start=place + 1)
+        said = [line for line in program.messages[end:place + 1] if line.startswith("SMTP ")]
+        self.assertEqual(said, list(outcome))
+
+
+class Notification(MailTest):
+    def test_owner_and_pager(self):
+        server = self.serve()
+        program = self.start_with(server.address, ICQ="12345")
+        self.call_and_expect(program, WELL, WELL)
+        self.assertEqual([mail.recipients for mail in server.all()],
+                         [["owner@home.example"], ["12345@pager.marrowind.example"]])
+        # Without the answers to this test's own commands.
+        log = [line for line in program.lines if STAMP.match(line) or line.startswith("----")]
+        end = [line.endswith(":" + ENDED) for line in log].index(True)
+        for mail in server.all():
+            self.assertEqual(mail.sender, SENDER)
+            self.assertEqual(mail.message["From"], SENDER)
+            self.assertEqual([mail.message["To"]], mail.recipients)
+            self.assertEqual(mail.message["Subject"], "Tallowin Event Notification")
+            self.assertIsNotNone(mail.message["Date"].datetime.utcoffset())
+            self.assertEqual(mail.message.get_content_charset(), "utf-8")
+            self.assertTrue(mail.text.endswith("\n"))  # no mail ends otherwise
+            lines = mail.text[:-1].split("\n")
+            self.assertEqual(lines[:2], [
+                "Tallowin has automatically sent you this message because an event has occured",
+                "Below are the last 20 lines of the log"])
+            self.assertEqual(lines[-4:], [log[end], "", "", "Thank you for using Tallowin"])
+            self.assertEqual(lines[2:-3], log[:end + 1][-20:])
+        self.assertNotEqual(*[mail.message["Message-ID"] for mail in server.all()])
+
+    def test_who_is_refused_is_told_of(self):
+        server = self.serve()
+        program = self.start_with("smtp://" + server.address, action=REFUSE)
+        self.call_and_expect(program, WELL)
+        self.assertEqual(len(server.all()), 1)
+
+    def test_several_recipients_and_a_user(self):
+        server = self.serve()
+        program = self.start_with(f"smtp://me:secret@127.0.0.1:{server.port}",
+                                  Email="The Owner <a@one.example>, b@two.example")
+        self.call_and_expect(program, WELL)
+        mail, = server.all()
+        self.assertEqual(mail.recipients, ["a@one.example", "b@two.example"])
+        self.assertEqual(mail.user, "me:secret")
+
+    def test_dots_and_foreign_text_arrive_whole(self):
+        server = self.serve()
+        for count, (text, expected) in enumerate([
+            ("a\r\n.\r\n..\r\n.x", "a\n.\n..\n.x\n"),
+            ("Gr\u00fc\u00dfe\r\n.", "Gr\u00fc\u00dfe\n.\n"),
+            ("\x1b[2J\r\nSubject: x\r\n\r\n.\r\nQUIT\n",
+             "\\x1b[2J\nSubject: x\n\n.\nQUIT\n"),
+            ("x" * 3000, "x" * 3000 + "\n"),
+        ], 1):
+            with self.subTest(text[:20]):
+                self.set_up_mail(server.address)
+                self.home.write({PORTS + "1": {"Port Description": text}})
+                program = self.start_loaded()
+                self.call_and_expect(program, WELL)
+                program.quit()
+                mail = server.first(count)[-1]
+                self.assertIn(":Description Of This Port: " + expected, mail.text)
+                self.assertEqual(mail.recipients, ["owner@home.example"])
+        self.assertEqual(len(server.all()), count)
+
+    def test_texts_that_smuggle_send_nothing(self):
+        server = self.serve()
+        taken = 0
+        for setting, text, *outcome in [
+            ("Email", "owner@home.example\r\nBcc: x@y.example", FAILED, REFUSED, WELL),
+            ("Email", "owner@home.example> SIZE=1", FAILED, REFUSED, WELL),
+            ("ICQ", "1@home.example>\r\nRCPT TO:<x@y.example", WELL, FAILED, REFUSED),
+            ("SMTPServer", server.address + "\r\nDATA", *[FAILED, NO_ADDRESS] * 2),
+            ("SMTPServer", f"smtp://{server.address}/a%0d%0aDATA", *[FAILED, NO_ADDRESS] * 2),
+            ("SMTPServer", f"http://{server.address}/", *[FAILED, "SMTP Error: 1"] * 2),
+        ]:
+            with self.subTest(text):
+                self.set_up_mail(server.address, **{"ICQ": "12345", setting: text})
+                program = self.start_loaded()
+                self.call_and_expect(program, *outcome)
+                program.quit()
+                taken += outcome.count(WELL)
+        self.assertEqual(len(server.all()), taken)
+        for mail in server.all():
+            self.assertNotIn(b"x@y.example", mail.content.split(b"\r\n\r\n")[0])
+
+    def test_many_callers_while_the_server_takes_its_time(self):
+        server = self.serve("--delay", "0.05")
+        program = self.start_with(server.address)
+        callers = [threading.Thread(target=call, args=(self.port,)) for _ in range(40)]
+        for caller in callers:
+            caller.start()
+        for caller in callers:
+            caller.join(DEADLINE)
+        program.wait_for(WELL, count=40)
+        self.assertEqual(program.messages.count(ENDED), 40)
+        self.assertEqual(len(server.all()), 40)
+        self.assertEqual(program.get("Options.ICQtxt"), "")
+
+
+class Failure(MailTest):
+    def test_a_refused_recipient_is_told_and_the_pager_is_served(self):
+        server = self.serve("--refuse", "owner@home.example")
+        program = self.start_with(server.address, ICQ="12345")
+        self.call_and_expect(program, FAILED, "SMTP Error: 55", WELL)
+        self.assertEqual([mail.recipients for mail in server.all()],
+                         [["12345@pager.marrowind.example"]])
+        program.ask("set Options.VerboseChk 0", "set Options.ICQtxt ")
+        self.call_and_expect(program, FAILED)
+        program.quit()
+        self.assertEqual(program.messages.count("SMTP Error: 55"), 1)
+
+    def test_nobody_listens(self):
+        program = self.start_with(f"127.0.0.1:{free_ports(1)[0]}")
+        self.call_and_expect(program, FAILED, "SMTP Error: 7")
+
+
+class Encryption(MailTest):
+    @classmethod
+    def setUpClass(cls):
+        folder = tempfile.TemporaryDirectory(prefix="tallowin-test-")
+        cls.addClassCleanup(folder.cleanup)
+        cls.certificates = Certificates(folder.name)
+
+    def serve_with(self, certificate, *more):
+        return self.serve("--certificate", certificate, "--key", certificate + ".key", *more)
+
+    def test_a_good_certificate(self):
+        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
+        server = self.serve_with(self.certificates.good)
+        at_once = self.serve_with(self.certificates.good, "--at-once")
+        program = self.start_with(server.address)
+        self.call_and_expect(program, WELL)
+        program.ask(f"set Options.SMTPTxt smtps://{at_once.address}")
+        self.call_and_expect(program, WELL)
+        self.assertEqual([mail.encrypted for mail in server.all()], [True])
+        self.assertEqual([mail.encrypted for mail in at_once.all()], [True])
+
+    def test_a_bad_certificate_is_a_failure_and_nothing_goes_in_the_clear(self):
+        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
+        program = self.start_with("127.0.0.1:1")
+        for certificate in (self.certificates.unknown, self.certificates.other_name):
+            for scheme, more in (("smtp", []), ("smtps", ["--at-once"])):
+                with self.subTest(certificate=certificate, scheme=scheme):
+                    server = self.serve_with(certificate, *more)
+                    program.ask(f"set Options.SMTPTxt {scheme}://{server.address}")
+                    self.call_and_expect(program, FAILED, "SMTP Error: 60")
+                    self.assertEqual(server.all(), [])
+
+    def test_only_the_named_authority_is_trusted(self):
+        server = self.serve_with(self.certificates.good)
+        program = self.start_with(server.address)
+        self.call_and_expect(program, FAILED, "SMTP Error: 60")
+        self.assertEqual(server.all(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
