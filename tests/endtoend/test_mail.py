@@ -1,75 +1,23 @@
 """The mails that tell the owner of a caller, sent to a real mail server."""
 
-import base64
-import email
-import email.policy
-import json
+import os
 import subprocess
 import tempfile
 import threading
 import unittest
 from pathlib import Path
 
+from mails import MailServer
 from tallowin_harness import (
     DEADLINE, PORTS, REFUSE, SEND, STAMP, TestCase, call, free_ports, wait_until,
 )
 
-SYSTEM_PYTHON = "/usr/bin/python3"  # the one that Debian's packages of libraries are for
 SENDER = "notify@tallowin.marrowind.example"
 ENDED = "----Connected Attempt Ended----"
 WELL = "SMTP Notification Successful"
 FAILED = "SMTP Notification Failed"
 REFUSED = "SMTP Error: 43"  # before anything is sent
 NO_ADDRESS = "SMTP Error: 3"
-
-
-class Mail:
-    def __init__(self, line):
-        taken = json.loads(line)
-        self.sender = taken["from"]
-        self.recipients = taken["to"]
-        self.encrypted = taken["encrypted"]
-        self.user = taken["user"]
-        self.content = base64.b64decode(taken["content"])
-        self.message = email.message_from_bytes(self.content, policy=email.policy.default)
-        # Other mail readers count on line ends as they are in the text, so undo what Python did.
-        self.text = self.message.get_content().replace("\r\n", "\n")
-
-
-class MailServer:
-    def __init__(self, *arguments):
-        self.process = subprocess.Popen(
-            [SYSTEM_PYTHON, str(Path(__file__).with_name("mail_server.py")), *arguments],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self._mails = []
-        self.port = int(self.process.stdout.readline())
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
-
-    @property
-    def address(self):
-        return f"127.0.0.1:{self.port}"
-
-    def _read(self):
-        for line in self.process.stdout:
-            self._mails.append(Mail(line))
-
-    def first(self, count):
-        """The first mails; there may be more."""
-        return wait_until(lambda: len(self._mails) >= count and self._mails[:count], "mails")
-
-    def all(self):
-        """Every mail that was taken. The server is at its end then."""
-        self.close()
-        return self._mails
-
-    def close(self):
-        if self.process.returncode is not None:
-            return
-        self.process.stdin.close()
-        self.process.wait(DEADLINE)
-        self._reader.join(DEADLINE)
-        self.process.stdout.close()
 
 
 class Certificates:
@@ -170,14 +118,15 @@ class Notification(MailTest):
         self.call_and_expect(program, WELL)
         self.assertEqual(len(server.all()), 1)
 
-    def test_several_recipients_and_a_user(self):
+    def test_several_recipients(self):
         server = self.serve()
-        program = self.start_with(f"smtp://me:secret@127.0.0.1:{server.port}",
-                                  Email="The Owner <a@one.example>, b@two.example")
+        owners = 'Zo\u00eb <a@one.example>, "Doe, \\"J\\"" <b@two.example>, c@three.example, '
+        program = self.start_with(server.address, Email=owners)
         self.call_and_expect(program, WELL)
         mail, = server.all()
-        self.assertEqual(mail.recipients, ["a@one.example", "b@two.example"])
-        self.assertEqual(mail.user, "me:secret")
+        self.assertEqual(mail.recipients, ["a@one.example", "b@two.example", "c@three.example"])
+        self.assertEqual([who.display_name for who in mail.message["To"].addresses],
+                         ["Zo\u00eb", 'Doe, "J"', ""])
 
     def test_dots_and_foreign_text_arrive_whole(self):
         server = self.serve()
@@ -247,7 +196,7 @@ class Failure(MailTest):
         self.assertEqual(program.messages.count("SMTP Error: 55"), 1)
 
     def test_nobody_listens(self):
-        program = self.start_with(f"127.0.0.1:{free_ports(1)[0]}")
+        program = self.start_with("127.0.0.1:1")  # which is given to nobody by itself
         self.call_and_expect(program, FAILED, "SMTP Error: 7")
 
 
@@ -261,32 +210,42 @@ class Encryption(MailTest):
     def serve_with(self, certificate, *more):
         return self.serve("--certificate", certificate, "--key", certificate + ".key", *more)
 
+    def send(self, server):
+        """The status of a sending that trusts the authority."""
+        sent = subprocess.run([os.environ["TALLOWIN_SEND_MAIL"], self.certificates.authority,
+                               server], capture_output=True, check=True, timeout=DEADLINE)
+        return int(sent.stdout)
+
     def test_a_good_certificate(self):
-        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
         server = self.serve_with(self.certificates.good)
         at_once = self.serve_with(self.certificates.good, "--at-once")
-        program = self.start_with(server.address)
-        self.call_and_expect(program, WELL)
-        program.ask(f"set Options.SMTPTxt smtps://{at_once.address}")
-        self.call_and_expect(program, WELL)
-        self.assertEqual([mail.encrypted for mail in server.all()], [True])
-        self.assertEqual([mail.encrypted for mail in at_once.all()], [True])
+        for address in (server.address, f"smtp://me:secret@{server.address}/",
+                        f"smtps://{at_once.address}"):
+            self.assertEqual(self.send(address), 0, address)
+        mails = server.all() + at_once.all()
+        self.assertEqual([mail.encrypted for mail in mails], [True] * 3)
+        self.assertEqual([mail.user for mail in mails], [None, "me:secret", None])
 
     def test_a_bad_certificate_is_a_failure_and_nothing_goes_in_the_clear(self):
-        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
-        program = self.start_with("127.0.0.1:1")
         for certificate in (self.certificates.unknown, self.certificates.other_name):
             for scheme, more in (("smtp", []), ("smtps", ["--at-once"])):
                 with self.subTest(certificate=certificate, scheme=scheme):
                     server = self.serve_with(certificate, *more)
-                    program.ask(f"set Options.SMTPTxt {scheme}://{server.address}")
-                    self.call_and_expect(program, FAILED, "SMTP Error: 60")
+                    self.assertEqual(self.send(f"{scheme}://{server.address}"), 60)
                     self.assertEqual(server.all(), [])
 
-    def test_only_the_named_authority_is_trusted(self):
+    def test_the_program_trusts_nobody_whom_the_system_does_not_know(self):
+        # Not even one whom its environment names.
+        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
         server = self.serve_with(self.certificates.good)
         program = self.start_with(server.address)
         self.call_and_expect(program, FAILED, "SMTP Error: 60")
+        self.assertEqual(server.all(), [])
+
+    def test_the_program_gives_no_password_to_a_server_without_encryption(self):
+        server = self.serve()
+        program = self.start_with(f"smtp://me:secret@{server.address}")
+        self.call_and_expect(program, FAILED, "SMTP Error: 64")
         self.assertEqual(server.all(), [])
 
 
