@@ -12,7 +12,8 @@ struct SmtpMail {
   /// The mail server: a host, host:port, or an address of the form smtp://user:password@host:port
   /// or smtps://... . Without a port it is the one that the protocol is known for.
   std::string szDomainName;
-  /// An address, or a name with the address in angle brackets: "A name <address>".
+  /// An address, or a name with the address in angle brackets: "A name <address>". Names are any
+  /// text, in quotes if there are commas in it; addresses are ASCII.
   std::string szFrom;
   /// One or more of the same, joined by ", ".
   std::string szTo;
@@ -35,8 +36,8 @@ class Smtp {
   /// of this host's own. A server, an address or a subject that contains a line end or another
   /// control character is a failure, found before anything is sent. A connection is encrypted where
   /// the server offers it, and one whose certificate is not good is a failure. A server that offers
-  /// no encryption gets the mail, and the password, in the clear, unless its address is an smtps://
-  /// one.
+  /// no encryption gets the mail in the clear, unless its address is an smtps:// one or has a user:
+  /// a password never goes in the clear.
   virtual std::int16_t SmtpSendMail(const SmtpMail& mail) = 0;
 
   virtual void SmtpRelease() = 0;

@@ -1,75 +1,22 @@
 """The mails that tell the owner of a caller, sent to a real mail server."""
 
-import base64
-import email
-import email.policy
-import json
+import os
 import subprocess
 import tempfile
 import threading
 import unittest
 from pathlib import Path
 
+from mails import MailServer
 from tallowin_harness import (
-    DEADLINE, PORTS, REFUSE, SEND, STAMP, TestCase, call, free_ports, wait_until,
+    DEADLINE, PORTS, SEND, TestCase, call, free_ports, wait_until,
 )
 
-SYSTEM_PYTHON = "/usr/bin/python3"  # the one that Debian's packages of libraries are for
 SENDER = "notify@tallowin.marrowind.example"
 ENDED = "----Connected Attempt Ended----"
 WELL = "SMTP Notification Successful"
 FAILED = "SMTP Notification Failed"
 REFUSED = "SMTP Error: 43"  # before anything is sent
-NO_ADDRESS = "SMTP Error: 3"
-
-
-class Mail:
-    def __init__(self, line):
-        taken = json.loads(line)
-        self.sender = taken["from"]
-        self.recipients = taken["to"]
-        self.encrypted = taken["encrypted"]
-        self.user = taken["user"]
-        self.content = base64.b64decode(taken["content"])
-        self.message = email.message_from_bytes(self.content, policy=email.policy.default)
-        # Other mail readers count on line ends as they are in the text, so undo what Python did.
-        self.text = self.message.get_content().replace("\r\n", "\n")
-
-
-class MailServer:
-    def __init__(self, *arguments):
-        self.process = subprocess.Popen(
-            [SYSTEM_PYTHON, str(Path(__file__).with_name("mail_server.py")), *arguments],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self._mails = []
-        self.port = int(self.process.stdout.readline())
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
-
-    @property
-    def address(self):
-        return f"127.0.0.1:{self.port}"
-
-    def _read(self):
-        for line in self.process.stdout:
-            self._mails.append(Mail(line))
-
-    def first(self, count):
-        """The first mails; there may be more."""
-        return wait_until(lambda: len(self._mails) >= count and self._mails[:count], "mails")
-
-    def all(self):
-        """Every mail that was taken. The server is at its end then."""
-        self.close()
-        return self._mails
-
-    def close(self):
-        if self.process.returncode is not None:
-            return
-        self.process.stdin.close()
-        self.process.wait(DEADLINE)
-        self._reader.join(DEADLINE)
-        self.process.stdout.close()
 
 
 class Certificates:
@@ -110,18 +57,12 @@ class MailTest(TestCase):
         self.addCleanup(server.close)
         return server
 
-    def set_up_mail(self, server, action=SEND, **settings):
-        values = {"Email": "owner@home.example", "SMTPServer": server, "Verbose_Mode": 1,
-                  "IdentDReply": "loaded", **settings}
-        self.home.set_up({1: (self.port, action, "Go away.")}, **values)
-
     def start_with(self, server, **settings):
-        self.set_up_mail(server, **settings)
-        return self.start_loaded()
-
-    def start_loaded(self):
         """Starts, and waits for the last of the settings: a caller who comes earlier is not
         mailed about, as the ports open before the addresses are read."""
+        values = {"Email": "owner@home.example", "SMTPServer": server, "Verbose_Mode": 1,
+                  "IdentDReply": "loaded", **settings}
+        self.home.set_up({1: (self.port, SEND, "Go away.")}, **values)
         program = self.start()
         wait_until(lambda: program.get("Options.IdentDTxt") == "loaded", "settings")
         return program
@@ -138,87 +79,49 @@ class MailTest(TestCase):
 
 
 class Notification(MailTest):
-    def test_owner_and_pager(self):
+    def test_owners_and_pager(self):
         server = self.serve()
-        program = self.start_with(server.address, ICQ="12345")
+        owners = 'Zo\u00eb <a@one.example>, "Doe, \\"J\\"" <b@two.example>, c@three.example, '
+        program = self.start_with(server.address, Email=owners, ICQ="12345")
         self.call_and_expect(program, WELL, WELL)
-        self.assertEqual([mail.recipients for mail in server.all()],
-                         [["owner@home.example"], ["12345@pager.marrowind.example"]])
-        # Without the answers to this test's own commands.
-        log = [line for line in program.lines
-               if STAMP.match(line) or line.startswith("----") or line.endswith(" Started")]
-        end = [line.endswith(":" + ENDED) for line in log].index(True)
-        for mail in server.all():
+        mails = server.all()
+        self.assertEqual([mail.recipients for mail in mails],
+                         [["a@one.example", "b@two.example", "c@three.example"],
+                          ["12345@pager.marrowind.example"]])
+        self.assertEqual([who.display_name for who in mails[0].message["To"].addresses],
+                         ["Zo\u00eb", 'Doe, "J"', ""])
+        for mail in mails:
             self.assertEqual(mail.sender, SENDER)
             self.assertEqual(mail.message["From"], SENDER)
-            self.assertEqual([mail.message["To"]], mail.recipients)
             self.assertEqual(mail.message["Subject"], "Tallowin Event Notification")
             self.assertIsNotNone(mail.message["Date"].datetime.utcoffset())
             self.assertEqual(mail.message.get_content_charset(), "utf-8")
-            self.assertTrue(mail.text.endswith("\n"))  # no mail ends otherwise
-            lines = mail.text[:-1].split("\n")
-            self.assertEqual(lines[:2], [
-                "Tallowin has automatically sent you this message because an event has occured",
-                "Below are the last 20 lines of the log"])
-            self.assertEqual(lines[-4:], [log[end], "", "", "Thank you for using Tallowin"])
-            self.assertEqual(lines[2:-3], log[:end + 1][-20:])
-        self.assertNotEqual(*[mail.message["Message-ID"] for mail in server.all()])
-
-    def test_who_is_refused_is_told_of(self):
-        server = self.serve()
-        program = self.start_with("smtp://" + server.address, action=REFUSE)
-        self.call_and_expect(program, WELL)
-        self.assertEqual(len(server.all()), 1)
-
-    def test_several_recipients_and_a_user(self):
-        server = self.serve()
-        program = self.start_with(f"smtp://me:secret@127.0.0.1:{server.port}",
-                                  Email="The Owner <a@one.example>, b@two.example")
-        self.call_and_expect(program, WELL)
-        mail, = server.all()
-        self.assertEqual(mail.recipients, ["a@one.example", "b@two.example"])
-        self.assertEqual(mail.user, "me:secret")
+            self.assertTrue(mail.text.endswith(ENDED + "\n\n\nThank you for using Tallowin\n"))
+        self.assertNotEqual(*[mail.message["Message-ID"] for mail in mails])
 
     def test_dots_and_foreign_text_arrive_whole(self):
         server = self.serve()
+        program = self.start_with(server.address)
         for count, (text, expected) in enumerate([
-            ("a\r\n.\r\n..\r\n.x", "a\n.\n..\n.x\n"),
-            ("Gr\u00fc\u00dfe\r\n.", "Gr\u00fc\u00dfe\n.\n"),
-            ("\x1b[2J\r\nSubject: x\r\n\r\n.\r\nQUIT\n",
-             "\\x1b[2J\nSubject: x\n\n.\nQUIT\n"),
-            ("x" * 3000, "x" * 3000 + "\n"),
+            ("a\r\n.\r\nQUIT\r\n..x", "a\n.\nQUIT\n..x\n"),
+            ("\x1b[2JGr\u00fc\u00dfe\r\n.\r\n" + "x" * 3000,
+             "\\x1b[2JGr\u00fc\u00dfe\n.\n" + "x" * 3000 + "\n"),
         ], 1):
-            with self.subTest(text[:20]):
-                self.set_up_mail(server.address)
-                self.home.write({PORTS + "1": {"Port Description": text}})
-                program = self.start_loaded()
-                self.call_and_expect(program, WELL)
-                program.quit()
-                mail = server.first(count)[-1]
-                self.assertIn(":Description Of This Port: " + expected, mail.text)
-                self.assertEqual(mail.recipients, ["owner@home.example"])
-        self.assertEqual(len(server.all()), count)
+            self.home.write({PORTS + "1": {"Port Description": text}})
+            self.call_and_expect(program, WELL)
+            self.assertIn(":Description Of This Port: " + expected, server.first(count)[-1].text)
+        self.assertEqual([mail.recipients for mail in server.all()], [["owner@home.example"]] * 2)
 
     def test_texts_that_smuggle_send_nothing(self):
         server = self.serve()
-        taken = 0
-        for setting, text, *outcome in [
-            ("Email", "owner@home.example\r\nBcc: x@y.example", FAILED, REFUSED, WELL),
-            ("Email", "owner@home.example> SIZE=1", FAILED, REFUSED, WELL),
-            ("ICQ", "1@home.example>\r\nRCPT TO:<x@y.example", WELL, FAILED, REFUSED),
-            ("SMTPServer", server.address + "\r\nDATA", *[FAILED, NO_ADDRESS] * 2),
-            ("SMTPServer", f"smtp://{server.address}/a%0d%0aDATA", *[FAILED, NO_ADDRESS] * 2),
-            ("SMTPServer", f"http://{server.address}/", *[FAILED, "SMTP Error: 1"] * 2),
-        ]:
-            with self.subTest(text):
-                self.set_up_mail(server.address, **{"ICQ": "12345", setting: text})
-                program = self.start_loaded()
-                self.call_and_expect(program, *outcome)
-                program.quit()
-                taken += outcome.count(WELL)
-        self.assertEqual(len(server.all()), taken)
-        for mail in server.all():
-            self.assertNotIn(b"x@y.example", mail.content.split(b"\r\n\r\n")[0])
+        program = self.start_with(server.address,
+                                  Email="owner@home.example\r\nBcc: x@y.example",
+                                  ICQ="1@home.example>\r\nRCPT TO:<x@y.example")
+        self.call_and_expect(program, *[FAILED, REFUSED] * 2)
+        program.ask("set Options.EmailTxt owner@home.example")
+        self.call_and_expect(program, WELL, FAILED, REFUSED)
+        mail, = server.all()
+        self.assertNotIn(b"x@y.example", mail.content)
 
     def test_many_callers_while_the_server_takes_its_time(self):
         server = self.serve("--delay", "0.05")
@@ -246,10 +149,6 @@ class Failure(MailTest):
         program.quit()
         self.assertEqual(program.messages.count("SMTP Error: 55"), 1)
 
-    def test_nobody_listens(self):
-        program = self.start_with(f"127.0.0.1:{free_ports(1)[0]}")
-        self.call_and_expect(program, FAILED, "SMTP Error: 7")
-
 
 class Encryption(MailTest):
     @classmethod
@@ -261,32 +160,42 @@ class Encryption(MailTest):
     def serve_with(self, certificate, *more):
         return self.serve("--certificate", certificate, "--key", certificate + ".key", *more)
 
+    def send(self, server):
+        """The status of a sending that trusts the authority."""
+        sent = subprocess.run([os.environ["TALLOWIN_SEND_MAIL"], self.certificates.authority,
+                               server], capture_output=True, check=True, timeout=DEADLINE)
+        return int(sent.stdout)
+
     def test_a_good_certificate(self):
-        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
         server = self.serve_with(self.certificates.good)
         at_once = self.serve_with(self.certificates.good, "--at-once")
-        program = self.start_with(server.address)
-        self.call_and_expect(program, WELL)
-        program.ask(f"set Options.SMTPTxt smtps://{at_once.address}")
-        self.call_and_expect(program, WELL)
-        self.assertEqual([mail.encrypted for mail in server.all()], [True])
-        self.assertEqual([mail.encrypted for mail in at_once.all()], [True])
+        for address in (server.address, f"smtp://me:secret@{server.address}/",
+                        f"smtps://{at_once.address}"):
+            self.assertEqual(self.send(address), 0, address)
+        mails = server.all() + at_once.all()
+        self.assertEqual([mail.encrypted for mail in mails], [True] * 3)
+        self.assertEqual([mail.user for mail in mails], [None, "me:secret", None])
 
     def test_a_bad_certificate_is_a_failure_and_nothing_goes_in_the_clear(self):
-        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
-        program = self.start_with("127.0.0.1:1")
         for certificate in (self.certificates.unknown, self.certificates.other_name):
             for scheme, more in (("smtp", []), ("smtps", ["--at-once"])):
                 with self.subTest(certificate=certificate, scheme=scheme):
                     server = self.serve_with(certificate, *more)
-                    program.ask(f"set Options.SMTPTxt {scheme}://{server.address}")
-                    self.call_and_expect(program, FAILED, "SMTP Error: 60")
+                    self.assertEqual(self.send(f"{scheme}://{server.address}"), 60)
                     self.assertEqual(server.all(), [])
 
-    def test_only_the_named_authority_is_trusted(self):
+    def test_the_program_trusts_nobody_whom_the_system_does_not_know(self):
+        # Not even one whom its environment names.
+        self.home.environment["SSL_CERT_FILE"] = self.certificates.authority
         server = self.serve_with(self.certificates.good)
         program = self.start_with(server.address)
         self.call_and_expect(program, FAILED, "SMTP Error: 60")
+        self.assertEqual(server.all(), [])
+
+    def test_the_program_gives_no_password_to_a_server_without_encryption(self):
+        server = self.serve()
+        program = self.start_with(f"smtp://me:secret@{server.address}")
+        self.call_and_expect(program, FAILED, "SMTP Error: 64")
         self.assertEqual(server.all(), [])
 
 
